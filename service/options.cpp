@@ -30,6 +30,15 @@ std::string Apply(Options& options, const std::string& name, const std::string& 
   } else if (name == "--data") {
     if (value.empty()) return "--data needs a folder";
     options.dataDir = value;
+  } else if (name == "--database") {
+    if (value.empty()) return "--database needs sqlite:PATH or a PostgreSQL address";
+    options.database = value;
+  } else if (name == "--migrate-from") {
+    if (value.empty()) return "--migrate-from needs sqlite:PATH";
+    options.migrateFrom = value;
+  } else if (name == "--behind-proxy") {
+    if (value.empty()) return "--behind-proxy needs the proxy's address";
+    options.trustedProxy = value;
   } else if (name == "--min-version") {
     options.minVersion = ParseVersion(value);
     if (!options.minVersion) return "--min-version needs a version such as 2.2";
@@ -70,12 +79,20 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
 }
 
 std::string Usage() {
-  return "usage: casavo-service [--bind ADDR] [--port N] [--data DIR] [--min-version V]\n"
-         "                      [--download-url URL]\n"
+  return "usage: casavo-service [--bind ADDR] [--port N] [--data DIR] [--database URL]\n"
+         "                      [--behind-proxy ADDR] [--min-version V] [--download-url URL]\n"
+         "       casavo-service --migrate-from sqlite:OLD.sqlite --database postgresql://...\n"
          "  --bind ADDR         address to listen on (default 127.0.0.1)\n"
          "  --port N            port to listen on, 0 for any free port (default 8642)\n"
          "  --data DIR          folder of the database (default "
          "$XDG_DATA_HOME/Casavo/service)\n"
+         "  --database URL      sqlite:PATH, or postgresql://user:password@host:port/dbname or\n"
+         "                      any libpq connection string (default $CASAVO_DATABASE, else\n"
+         "                      the SQLite file of the data folder)\n"
+         "  --migrate-from URL  copy that store's accounts, plans and previews into the empty\n"
+         "                      store of --database, ids kept, then stop\n"
+         "  --behind-proxy ADDR requests from ADDR (nginx) carry the client's address in\n"
+         "                      X-Real-IP; per-address limits apply to it\n"
          "  --min-version V     refuse editors older than V, sending them to the download page\n"
          "  --download-url URL  address given to editors that are too old\n";
 }
